@@ -1,5 +1,6 @@
 #include "content/unpack20.h"
 
+#include <algorithm>
 #include <cstring>
 
 using namespace method20;
@@ -65,18 +66,21 @@ void HuffmanDecoder::Build(const uint8_t* lengths, uint32_t count) {
   // the lengths over-subscribe the code (above every masked bit field): so the first kQuickBits
   // bits decide whether the search stops at such a length, and at which symbol. The limits never
   // fall as the length grows, so the prefixes of each length follow those of the one before.
+  // Each limit below 0xFFFF is a multiple of 2^(16 - length), so every code of a length owns an
+  // aligned run of 2^(kQuickBits - length) prefixes, and the runs tile that length's prefixes.
   constexpr uint32_t kPrefixShift = 16 - kQuickBits;
   uint32_t prefix = 0;
   for (uint32_t length = 1; length <= kQuickBits; ++length) {
     const uint32_t end = decodeLen_[length] == 0xFFFF ? (1u << kQuickBits) : decodeLen_[length] >> kPrefixShift;
-    for (; prefix < end; ++prefix) {
+    const uint32_t run = 1u << (kQuickBits - length);
+    for (; prefix < end; prefix += run) {
       uint32_t index = decodePos_[length] + (((prefix << kPrefixShift) - decodeLen_[length - 1]) >> (16 - length));
       if (index >= maxNum_) index = 0;
-      quickSymbol_[prefix] = decodeNum_[index];
-      quickLength_[prefix] = static_cast<uint8_t>(length);
+      std::fill_n(quickSymbol_ + prefix, run, decodeNum_[index]);
+      std::memset(quickLength_ + prefix, static_cast<int>(length), run);
     }
   }
-  for (; prefix < (1u << kQuickBits); ++prefix) quickLength_[prefix] = 0;
+  if (prefix < (1u << kQuickBits)) std::memset(quickLength_ + prefix, 0, (1u << kQuickBits) - prefix);
 }
 
 Unpack20::Unpack20(uint8_t* window, uint8_t* input) : window_(window), input_(input) {}
