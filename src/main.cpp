@@ -22,24 +22,17 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "app/application.h"
 #include "app/settings.h"
 #include "core/memory.h"
-#include "menus/input_test_screen.h"
-#include "game/screen/game_screen.h"
-#include "game/screen/quick_start.h"
-#include "menus/menu_screens.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/headless_script.h"
 #include "platform/headless/soak_input.h"
 #include "platform/sdl/sdl_platform.h"
-#include "sound/sound.h"
-#include "sound/sound_mixer.h"
+#include "run_game.h"
 
 namespace {
 
@@ -144,14 +137,6 @@ bool ParseOptions(int argc, char** argv, Options* options) {
 
 void ShowOutOfMemory() { std::fprintf(stderr, "Kestrel Run: out of memory\n"); }
 
-ScreenFactory MakeScreenFactory(bool inputTest) {
-  ScreenFactory factory;
-  RegisterMenuScreens(factory);
-  RegisterGameScreen(factory);
-  if (inputTest) factory.intro = &CreateInputTestScreen;
-  return factory;
-}
-
 // Settings that start at the defaults and are never written: a soak neither depends on the
 // player's settings (the same seed gives the same run anywhere) nor changes them at random.
 class UnsavedSettings : public Settings {
@@ -160,52 +145,14 @@ class UnsavedSettings : public Settings {
   bool Save() override { return SettingsStore::Save(); }
 };
 
-// One run of the game on `platform`, from opening the display to shutdown: the exit status.
-int RunGame(Platform* platform, const Options& options) {
-  const ScreenFactory factory = MakeScreenFactory(options.inputTest);
-  auto application = std::make_unique<Application>(platform, factory);
-  if (options.soakSeconds != 0) application->settings = std::make_unique<UnsavedSettings>();
-  if (!application->Create(u"KestrelR", u"Kestrel Run")) {
-    if (application->anotherCopyRuns()) return 0;  // the running copy has come to the front
-    std::fprintf(stderr, "kestrel-run: cannot open the display\n");
-    return 1;
-  }
-  if (!options.trace.empty() && !application->OpenTrace(options.trace)) {
-    std::fprintf(stderr, "kestrel-run: cannot write %s\n", options.trace.c_str());
-    return 2;
-  }
-  if (!options.record.empty() && !application->inputRecorder.Open(options.record)) {
-    std::fprintf(stderr, "kestrel-run: cannot write %s\n", options.record.c_str());
-    return 2;
-  }
-  // Every sound of the program plays through the platform's audio output.
-  SoundMixer::Instance().SetOutput(platform->Audio());
-  if (options.quickStart.mission.empty()) {
-    application->Init();
-  } else {
-    application->LoadContent();
-    std::string error;
-    GameScreen* game = CreateQuickStartScreen(application.get(), options.quickStart, &error);
-    if (game == nullptr) {
-      std::fprintf(stderr, "kestrel-run: %s\n", error.c_str());
-      application->Destroy();
-      SoundMixer::Instance().SetOutput(nullptr);
-      return 2;
-    }
-    application->Start(game);
-  }
-  // The start-up sound, once, whatever the settings say; it keeps the audio output open until
-  // it is released at shutdown.
-  Sound startupSound;
-  startupSound.LoadFromResource(140);
-  startupSound.Play(false);
-  const int exitCode = application->Run();
-  application->Exit();
-  startupSound.Release();
-  application->Destroy();
-  application.reset();
-  SoundMixer::Instance().SetOutput(nullptr);
-  return exitCode;
+GameRunOptions RunOptions(const Options& options) {
+  GameRunOptions run;
+  run.inputTest = options.inputTest;
+  run.trace = options.trace;
+  run.record = options.record;
+  run.quickStart = options.quickStart;
+  if (options.soakSeconds != 0) run.makeSettings = [] { return std::make_unique<UnsavedSettings>(); };
+  return run;
 }
 
 // The game played at random until the time is up. The title's Exit ends the game early, as it
@@ -215,10 +162,10 @@ int RunSoak(const Options& options) {
   HeadlessPlatform platform;
   SoakInput soak(options.soakSeconds, options.soakSeed.value_or(1));
   platform.AttachInput(&soak);
-  int exitCode = RunGame(&platform, options);
+  int exitCode = RunGame(&platform, RunOptions(options));
   while (exitCode == 0 && !soak.finished()) {
     soak.NoteRestart();
-    exitCode = RunGame(&platform, options);
+    exitCode = RunGame(&platform, RunOptions(options));
   }
   const bool memoryFlat = soak.Report(stdout);
   if (exitCode != 0) return exitCode;
@@ -285,5 +232,5 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  return RunGame(platform.get(), options);
+  return RunGame(platform.get(), RunOptions(options));
 }
