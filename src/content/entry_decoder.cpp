@@ -5,7 +5,7 @@
 
 #include "content/archive_format.h"
 #include "content/archive_reader.h"
-#include "content/crc32.h"
+#include "core/crc32.h"
 #include "content/entry_stream.h"
 #include "content/method20.h"
 #include "content/unpack20.h"

@@ -40,6 +40,17 @@ constexpr uint16_t BlendColour(uint16_t dst, uint16_t colour, uint32_t a5) {
   return PackSpreadColour(SpreadColour(dst) * (31 - a5) + SpreadColour(colour) * a5);
 }
 
+// An RGB565 pixel as 8-bit red, green and blue, each channel widened by repeating its top bits
+// (so black stays 0 and white becomes 255), as the screenshots are written.
+struct Rgb888 {
+  uint8_t red, green, blue;
+};
+constexpr Rgb888 Rgb565To888(uint16_t c) {
+  const uint32_t red = c >> 11, green = (c >> 5) & 0x3F, blue = c & 0x1F;
+  return {static_cast<uint8_t>(red << 3 | red >> 2), static_cast<uint8_t>(green << 2 | green >> 4),
+          static_cast<uint8_t>(blue << 3 | blue >> 2)};
+}
+
 // Alpha dropped; each 4-bit channel widened by repeating its top bits.
 constexpr uint16_t Argb4444To565(uint16_t p) {
   const uint32_t r = (p >> 8) & 0xF;

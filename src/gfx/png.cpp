@@ -8,6 +8,7 @@
 
 #include "core/memory.h"
 #include "core/wide_string.h"
+#include "gfx/colour.h"
 
 // libpng reports a fatal error through an error function that must not return; ours jumps
 // back to the setjmp in RunWriter. No object with a destructor lives between that setjmp and
@@ -37,10 +38,10 @@ bool RunWriter(png_structp png, png_infop info, ErrorTrap& trap, const Surface& 
     const uint16_t* in = source.Row(y);
     png_bytep out = scanline;
     for (uint32_t x = 0; x < source.width; ++x, out += 3) {
-      const uint32_t red = in[x] >> 11, green = (in[x] >> 5) & 0x3F, blue = in[x] & 0x1F;
-      out[0] = static_cast<png_byte>(red << 3 | red >> 2);
-      out[1] = static_cast<png_byte>(green << 2 | green >> 4);
-      out[2] = static_cast<png_byte>(blue << 3 | blue >> 2);
+      const Rgb888 colour = Rgb565To888(in[x]);
+      out[0] = colour.red;
+      out[1] = colour.green;
+      out[2] = colour.blue;
     }
     png_write_row(png, scanline);
   }

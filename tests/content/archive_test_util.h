@@ -12,7 +12,7 @@
 
 #include "content/archive_format.h"
 #include "content/archive_reader.h"
-#include "content/crc32.h"
+#include "core/crc32.h"
 #include "content/method20.h"
 #include "core/memory.h"
 

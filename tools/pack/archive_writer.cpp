@@ -4,7 +4,7 @@
 #include <ctime>
 
 #include "content/archive_format.h"
-#include "content/crc32.h"
+#include "core/crc32.h"
 
 using namespace archive_format;
 

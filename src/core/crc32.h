@@ -1,4 +1,5 @@
-// CRC-32 of ISO-HDLC and zlib (reflected polynomial 0xEDB88320), the check of archive entries.
+// CRC-32 of ISO-HDLC and zlib (reflected polynomial 0xEDB88320): the check of archive entries
+// and of PNG chunks.
 // A header CRC is the low 16 bits of the same sum over the header from its type byte on.
 #pragma once
 
