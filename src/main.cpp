@@ -137,14 +137,6 @@ bool ParseOptions(int argc, char** argv, Options* options) {
 
 void ShowOutOfMemory() { std::fprintf(stderr, "Kestrel Run: out of memory\n"); }
 
-// Settings that start at the defaults and are never written: a soak neither depends on the
-// player's settings (the same seed gives the same run anywhere) nor changes them at random.
-class UnsavedSettings : public Settings {
- public:
-  bool Load() override { return SettingsStore::Load(); }
-  bool Save() override { return SettingsStore::Save(); }
-};
-
 GameRunOptions RunOptions(const Options& options) {
   GameRunOptions run;
   run.inputTest = options.inputTest;

@@ -24,7 +24,11 @@ ScreenFactory MakeScreenFactory(bool inputTest) {
 int RunGame(Platform* platform, const GameRunOptions& options) {
   const ScreenFactory factory = MakeScreenFactory(options.inputTest);
   auto application = std::make_unique<Application>(platform, factory);
-  if (options.makeSettings) application->settings = options.makeSettings();
+  if (options.makeSettings) {
+    // The application has loaded its own settings file already; these replace them.
+    application->settings = options.makeSettings();
+    application->settings->Load();
+  }
   if (!application->Create(u"KestrelR", u"Kestrel Run")) {
     if (application->anotherCopyRuns()) return 0;  // the running copy has come to the front
     std::fprintf(stderr, "kestrel-run: cannot open the display\n");

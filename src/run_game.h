@@ -10,6 +10,14 @@
 #include "game/screen/quick_start.h"
 #include "platform/platform.h"
 
+// Settings that start at the defaults and are never written: soaks and scripted runs neither
+// depend on the player's settings nor change them.
+class UnsavedSettings : public Settings {
+ public:
+  bool Load() override { return SettingsStore::Load(); }
+  bool Save() override { return SettingsStore::Save(); }
+};
+
 struct GameRunOptions {
   bool inputTest = false;  // the intro is replaced by the screen that echoes keys and taps
   std::string trace;       // the flight recorder's file, or empty
