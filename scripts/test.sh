@@ -2,10 +2,12 @@
 # Builds everything and runs every test twice: in a normal build (build/) and in an
 # AddressSanitizer + UndefinedBehaviorSanitizer build (build-asan/), each followed by a soak.
 # Then the sound tests alone run a third time in a ThreadSanitizer build (build-tsan/): the mixer
-# is the one place where two threads meet.
+# is the one place where two threads meet. Last, the browser build (build-web/) is made and its
+# tests run in chromium, when emscripten and chromium are there (the install step puts them there).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+scripts/web-deps.sh
 
 jobs=$(nproc)
 run_suite() {
@@ -43,4 +45,10 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   soak build-asan/bin/kestrel-run --headless --soak 600 --seed 1
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   run_one_suite build-tsan sound_tests -DKESTREL_SANITIZE_THREAD=ON
-echo "All tests passed (normal and sanitizer builds)."
+if command -v emcc >/dev/null && command -v chromium >/dev/null; then
+  scripts/web.sh --build
+  node --test tests/web/
+  echo "All tests passed (normal, sanitizer and browser builds)."
+else
+  echo "All tests passed (normal and sanitizer builds; no emscripten or chromium for the browser build)."
+fi
