@@ -50,8 +50,8 @@ after(async () => {
 
 // A new visitor's page (its own local storage) at `query`, with every console error and
 // uncaught exception collected in page.problems.
-async function openPage(query = "", folder = "/") {
-  const context = await browser.newContext({viewport: {width: 800, height: 760}, acceptDownloads: true});
+async function openPage(query = "", folder = "/", options = {}) {
+  const context = await browser.newContext({viewport: {width: 800, height: 760}, acceptDownloads: true, ...options});
   const page = await context.newPage();
   page.problems = [];
   page.on("console", (message) => {
@@ -130,6 +130,18 @@ describe("the page", () => {
                                {timeout: 10000});
     const scheduled = await page.evaluate(() => Module.kestrelAudio.scheduled);
     assert.ok(scheduled > 0, "buffers were scheduled");
+    assert.deepEqual(page.problems, []);
+    await page.context().close();
+  });
+
+  it("takes a finger on a touch screen as the stylus", async () => {
+    const page = await openPage("", "/", {hasTouch: true});
+    await waitForTitleMenu(page);
+    const box = await page.locator("#canvas").boundingBox();
+    const scale = box.width / 240;
+    // A tap starts and ends between two frames: the game still sees the stylus down for one.
+    await page.touchscreen.tap(box.x + 120.5 * scale, box.y + 175.5 * scale);  // OPTIONS
+    await waitForState(page, (state) => state.popupDepth === 2, "options popup");
     assert.deepEqual(page.problems, []);
     await page.context().close();
   });
