@@ -30,8 +30,11 @@ scripts/web-deps.sh
 export NODE_PATH=/usr/share/nodejs NODE_OPTIONS=--no-experimental-fetch
 jobs=$(nproc)
 
+# The native programs and what they make (the browser tests also play the example pack, and
+# run the native game beside the browser's).
 cmake -S . -B build >/dev/null
-cmake --build build -j "$jobs" --target kestrel-embed kestrel_program_assets kestrel_core_pack
+cmake --build build -j "$jobs" --target kestrel-embed kestrel_program_assets kestrel_core_pack kestrel_example_pack \
+  kestrel-run
 
 # libjpeg-turbo, static, without its SIMD code (none for WebAssembly). CMake's type-size checks
 # run their probes under node and read back nonsense there, so the two sizes are given.
@@ -49,7 +52,7 @@ if [ ! -f "$deps/jpeg/lib/libjpeg.a" ]; then
 fi
 
 # The game.
-emcmake cmake -S . -B build-web/cmake -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTREL_TESTS=OFF \
+emcmake cmake -S . -B build-web/cmake -DCMAKE_BUILD_TYPE=Release -DKESTREL_TESTS=OFF \
   -DKESTREL_HOST_BUILD="$PWD/build" -DKESTREL_JPEG_PREFIX="$deps/jpeg" >/dev/null
 cmake --build build-web/cmake -j "$jobs"
 
