@@ -17,30 +17,22 @@ set(JPEG_LIBRARY ${KESTREL_JPEG_PREFIX}/lib/libjpeg.a CACHE FILEPATH "" FORCE)
 add_executable(kestrel-embed IMPORTED)
 set_target_properties(kestrel-embed PROPERTIES IMPORTED_LOCATION ${KESTREL_HOST_BUILD}/bin/kestrel-embed)
 
-add_subdirectory(src/core)
-add_subdirectory(src/platform)
-add_subdirectory(src/gfx)
-add_subdirectory(src/content)
-add_subdirectory(src/render)
-add_subdirectory(src/sound)
-add_subdirectory(src/game)
-add_subdirectory(src/app)
-add_subdirectory(src/menus)
-add_subdirectory(src/game/screen)
-
-set(page ${PROJECT_SOURCE_DIR}/src/platform/web/page)
-add_executable(kestrel-run src/web_main.cpp src/run_game.cpp)
-target_link_libraries(kestrel-run PRIVATE kestrel_game_screen kestrel_menus kestrel_sound kestrel_platform_web)
-kestrel_embed_resources(kestrel-run DIRECTORY ${KESTREL_HOST_BUILD}/assets
-  DEPENDS ${KESTREL_HOST_BUILD}/assets/program-assets.stamp)
-# Asyncify lets the main loop, written for a device that never returns from it, hand control
-# back to the browser in the platform's BeginPass and carry on at the next animation frame.
-target_link_options(kestrel-run PRIVATE
-  -sASYNCIFY=1
-  -sALLOW_MEMORY_GROWTH=1
-  -sINITIAL_MEMORY=33554432
-  -sENVIRONMENT=web
-  -sFORCE_FILESYSTEM=1
-  -sEXPORTED_RUNTIME_METHODS=callMain,FS
-  --pre-js ${page}/loader.js)
-set_target_properties(kestrel-run PROPERTIES SUFFIX .js LINK_DEPENDS ${page}/loader.js)
+# kestrel-run.js and kestrel-run.wasm, once the libraries are defined.
+function(kestrel_add_web_program)
+  set(page ${PROJECT_SOURCE_DIR}/src/platform/web/page)
+  add_executable(kestrel-run src/web_main.cpp src/run_game.cpp)
+  target_link_libraries(kestrel-run PRIVATE kestrel_game_screen kestrel_menus kestrel_sound kestrel_platform_web)
+  kestrel_embed_resources(kestrel-run DIRECTORY ${KESTREL_HOST_BUILD}/assets
+    DEPENDS ${KESTREL_HOST_BUILD}/assets/program-assets.stamp)
+  # Asyncify lets the main loop, written for a device that never returns from it, hand control
+  # back to the browser in the platform's BeginPass and carry on at the next animation frame.
+  target_link_options(kestrel-run PRIVATE
+    -sASYNCIFY=1
+    -sALLOW_MEMORY_GROWTH=1
+    -sINITIAL_MEMORY=33554432
+    -sENVIRONMENT=web
+    -sFORCE_FILESYSTEM=1
+    -sEXPORTED_RUNTIME_METHODS=callMain,FS
+    --pre-js ${page}/loader.js)
+  set_target_properties(kestrel-run PROPERTIES SUFFIX .js LINK_DEPENDS ${page}/loader.js)
+endfunction()

@@ -4,10 +4,10 @@
 #include <time.h>
 
 #include <algorithm>
-#include <deque>
 #include <map>
 #include <vector>
 
+#include "platform/device_message_queue.h"
 #include "platform/key_mapping.h"
 #include "platform/sdl/sdl_audio_output.h"
 #include "platform/sdl/single_instance.h"
@@ -146,24 +146,24 @@ class SdlPlatform : public Platform {
   }
 
   // A new pass of the main loop: a stylus lift held back from the last one may come now.
-  void BeginPass() override { penWentDown_ = false; }
+  void BeginPass() override { queue_.StartPass(); }
 
   bool PollEvent(PlatformEvent* event) override {
     if (instance_.RaiseRequested() && window_ != nullptr) SDL_RaiseWindow(window_);
     SDL_Event sdlEvent;
-    while (pending_.empty() && SDL_PollEvent(&sdlEvent)) Translate(sdlEvent);
-    return TakePending(event);
+    while (queue_.Empty() && SDL_PollEvent(&sdlEvent)) Translate(sdlEvent);
+    return queue_.Take(event);
   }
 
   void WaitEvent(PlatformEvent* event) override {
-    penWentDown_ = false;  // no tick runs while the game waits: nothing to hold back for
-    while (pending_.empty()) {
+    queue_.StartPass();  // no tick runs while the game waits: nothing to hold back for
+    while (queue_.Empty()) {
       if (instance_.RaiseRequested() && window_ != nullptr) SDL_RaiseWindow(window_);
       SDL_Event sdlEvent;
       // A timeout, so that a raise request from a second copy is seen while the game waits.
       if (SDL_WaitEventTimeout(&sdlEvent, 250)) Translate(sdlEvent);
     }
-    TakePending(event);
+    queue_.Take(event);
   }
 
   // Milliseconds since the machine started, like the handheld's tick count.
@@ -242,22 +242,6 @@ class SdlPlatform : public Platform {
     SDL_RenderPresent(renderer_);
   }
 
-  void QueueKey(EventKind kind, uint32_t source, uint16_t deviceKey) {
-    PlatformEvent event{kind};
-    if (kind == EventKind::KeyDown) {
-      event.virtualKey = landscape_ ? TurnArrowKeyForLandscape(deviceKey) : deviceKey;
-      heldKeys_[source] = event.virtualKey;
-    } else {
-      // Release the device key that was pressed, even if the orientation changed meanwhile. A
-      // key that went down as something else (Enter of Alt+Enter) was never pressed for the game.
-      auto held = heldKeys_.find(source);
-      if (held == heldKeys_.end()) return;
-      event.virtualKey = held->second;
-      heldKeys_.erase(held);
-    }
-    pending_.push_back(event);
-  }
-
   // Pointer position in picture pixels (SDL reports them so with a logical size) to display
   // pixels; false on the black bars around the picture.
   bool PointerToDisplay(int x, int y, PlatformEvent* event) const {
@@ -274,11 +258,11 @@ class SdlPlatform : public Platform {
   void Translate(const SDL_Event& e) {
     switch (e.type) {
       case SDL_QUIT:
-        pending_.push_back(PlatformEvent{EventKind::CloseRequested});
+        queue_.Push(PlatformEvent{EventKind::CloseRequested});
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) pending_.push_back(PlatformEvent{EventKind::FocusGained});
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pending_.push_back(PlatformEvent{EventKind::FocusLost});
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) queue_.Push(PlatformEvent{EventKind::FocusGained});
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) queue_.Push(PlatformEvent{EventKind::FocusLost});
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED) ShowFrame();  // the game may be paused
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) NoteResize();
         break;
@@ -290,7 +274,7 @@ class SdlPlatform : public Platform {
         [[fallthrough]];
       case SDL_KEYUP: {
         const uint16_t key = DeviceKeyForKeyboard(e.key.keysym.sym);
-        if (key != 0) QueueKey(e.type == SDL_KEYDOWN ? EventKind::KeyDown : EventKind::KeyUp, e.key.keysym.scancode, key);
+        if (key != 0) queue_.QueueKey(e.type == SDL_KEYDOWN, e.key.keysym.scancode, key, landscape_);
         break;
       }
       case SDL_MOUSEBUTTONDOWN:
@@ -299,12 +283,12 @@ class SdlPlatform : public Platform {
         PlatformEvent event{e.type == SDL_MOUSEBUTTONDOWN ? EventKind::PenDown : EventKind::PenUp};
         const bool inside = PointerToDisplay(e.button.x, e.button.y, &event);
         // A press must land on the picture; a release always lifts the stylus.
-        if (inside || event.kind == EventKind::PenUp) pending_.push_back(event);
+        if (inside || event.kind == EventKind::PenUp) queue_.Push(event);
         break;
       }
       case SDL_MOUSEMOTION: {
         PlatformEvent event{EventKind::PenMove};
-        if (PointerToDisplay(e.motion.x, e.motion.y, &event)) pending_.push_back(event);
+        if (PointerToDisplay(e.motion.x, e.motion.y, &event)) queue_.Push(event);
         break;
       }
       case SDL_CONTROLLERDEVICEADDED:
@@ -325,7 +309,7 @@ class SdlPlatform : public Platform {
         const uint16_t key = DeviceKeyForControllerButton(e.cbutton.button);
         // Controller buttons get their own sources, apart from keyboard scancodes.
         const uint32_t source = 0x10000u + e.cbutton.button;
-        if (key != 0) QueueKey(e.type == SDL_CONTROLLERBUTTONDOWN ? EventKind::KeyDown : EventKind::KeyUp, source, key);
+        if (key != 0) queue_.QueueKey(e.type == SDL_CONTROLLERBUTTONDOWN, source, key, landscape_);
         break;
       }
       case SDL_CONTROLLERAXISMOTION:
@@ -349,16 +333,7 @@ class SdlPlatform : public Platform {
     PlatformEvent event{EventKind::StickMove};
     event.virtualKey = stickAxis;
     event.x = value < -32767 ? -32767 : value;
-    pending_.push_back(event);
-  }
-
-  bool TakePending(PlatformEvent* event) {
-    if (pending_.empty()) return false;
-    if (pending_.front().kind == EventKind::PenUp && penWentDown_) return false;
-    *event = pending_.front();
-    pending_.pop_front();
-    if (event->kind == EventKind::PenDown) penWentDown_ = true;
-    return true;
+    queue_.Push(event);
   }
 
   SdlOptions options_;
@@ -374,10 +349,9 @@ class SdlPlatform : public Platform {
   bool suspended_ = false;
   std::vector<uint16_t> frame_;
   std::vector<uint16_t> rotated_;
-  std::deque<PlatformEvent> pending_;
-  std::map<uint32_t, uint16_t> heldKeys_;
+  // Keys by scancode, controller buttons from 0x10000 on.
+  DeviceMessageQueue<uint32_t> queue_;
   std::map<SDL_JoystickID, SDL_GameController*> controllers_;
-  bool penWentDown_ = false;  // the stylus went down in this pass
 };
 
 }  // namespace

@@ -6,11 +6,10 @@
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <deque>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "platform/device_message_queue.h"
 #include "platform/files.h"
 #include "platform/key_mapping.h"
 #include "platform/web/browser.h"
@@ -54,7 +53,7 @@ class WebPlatform : public Platform {
     emscripten_set_visibilitychange_callback(this, true, &WebPlatform::OnVisibility);
     open_ = true;
     // The page is in front when the game starts, as a window that opens takes the focus.
-    pending_.push_back(PlatformEvent{EventKind::FocusGained});
+    queue_.Push(PlatformEvent{EventKind::FocusGained});
     ShowFrame();
     properties->width = kDisplayWidth;
     properties->height = kDisplayHeight;
@@ -87,21 +86,21 @@ class WebPlatform : public Platform {
   }
 
   void BeginPass() override {
-    penWentDown_ = false;
+    queue_.StartPass();
     browser::WaitForAnimationFrame();
     audio_.Poll();
     OfferScreenshots();
   }
 
-  bool PollEvent(PlatformEvent* event) override { return TakePending(event); }
+  bool PollEvent(PlatformEvent* event) override { return queue_.Take(event); }
 
   void WaitEvent(PlatformEvent* event) override {
-    penWentDown_ = false;  // no tick runs while the game waits: nothing to hold back for
-    while (pending_.empty()) {
+    queue_.StartPass();  // no tick runs while the game waits: nothing to hold back for
+    while (queue_.Empty()) {
       browser::WaitForAnimationFrame();
       audio_.Poll();
     }
-    TakePending(event);
+    queue_.Take(event);
   }
 
   uint32_t Milliseconds() override { return browser::Milliseconds(); }
@@ -140,21 +139,6 @@ class WebPlatform : public Platform {
     }
   }
 
-  void QueueKey(bool down, const std::string& code, uint16_t deviceKey) {
-    PlatformEvent event{down ? EventKind::KeyDown : EventKind::KeyUp};
-    if (down) {
-      event.virtualKey = landscape_ ? TurnArrowKeyForLandscape(deviceKey) : deviceKey;
-      heldKeys_[code] = event.virtualKey;
-    } else {
-      // Release the device key that was pressed, even if the orientation changed meanwhile.
-      auto held = heldKeys_.find(code);
-      if (held == heldKeys_.end()) return;
-      event.virtualKey = held->second;
-      heldKeys_.erase(held);
-    }
-    pending_.push_back(event);
-  }
-
   // A position on the page (client coordinates) to display pixels; false off the picture.
   bool PageToDisplay(double clientX, double clientY, PlatformEvent* event) const {
     double left = 0, top = 0, width = 0, height = 0;
@@ -188,7 +172,7 @@ class WebPlatform : public Platform {
     }
     penX_ = event.x;
     penY_ = event.y;
-    pending_.push_back(event);
+    queue_.Push(event);
   }
 
   static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* key, void* user) {
@@ -196,7 +180,7 @@ class WebPlatform : public Platform {
     const uint16_t deviceKey = DeviceKeyForKeyCode(key->code);
     if (deviceKey == 0) return EM_FALSE;  // the page keeps the keys the game does not use
     // Repeats arrive as further key-downs, as on the handheld.
-    self->QueueKey(type == EMSCRIPTEN_EVENT_KEYDOWN, key->code, deviceKey);
+    self->queue_.QueueKey(type == EMSCRIPTEN_EVENT_KEYDOWN, std::string(key->code), deviceKey, self->landscape_);
     return EM_TRUE;
   }
 
@@ -232,40 +216,24 @@ class WebPlatform : public Platform {
   static EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* visibility, void* user) {
     auto* self = static_cast<WebPlatform*>(user);
     if (visibility->hidden) {
-      // A hidden page hears no key-ups: the keys held are let go, as a window losing the focus does.
-      std::vector<std::string> held;
-      for (const auto& [code, key] : self->heldKeys_) held.push_back(code);
-      for (const std::string& code : held) self->QueueKey(false, code, 0);
-      self->pending_.push_back(PlatformEvent{EventKind::FocusLost});
+      self->queue_.ReleaseHeldKeys();
+      self->queue_.Push(PlatformEvent{EventKind::FocusLost});
     } else {
-      self->pending_.push_back(PlatformEvent{EventKind::FocusGained});
+      self->queue_.Push(PlatformEvent{EventKind::FocusGained});
     }
     return EM_FALSE;
-  }
-
-  bool TakePending(PlatformEvent* event) {
-    if (pending_.empty()) return false;
-    // A tap that comes and goes between two passes still gives the game one tick with the
-    // stylus down.
-    if (pending_.front().kind == EventKind::PenUp && penWentDown_) return false;
-    *event = pending_.front();
-    pending_.pop_front();
-    if (event->kind == EventKind::PenDown) penWentDown_ = true;
-    return true;
   }
 
   WebAudioOutput audio_;
   ScriptHost* host_ = nullptr;
   std::vector<uint16_t> frame_;
   std::vector<uint8_t> rgba_;
-  std::deque<PlatformEvent> pending_;
-  std::map<std::string, uint16_t> heldKeys_;  // by KeyboardEvent.code
+  DeviceMessageQueue<std::string> queue_;  // keys by KeyboardEvent.code
   std::string documents_;
   bool open_ = false;
   bool suspended_ = false;
   bool landscape_ = false;
   bool penDown_ = false;
-  bool penWentDown_ = false;  // the stylus went down in this pass
   int16_t penX_ = 0;
   int16_t penY_ = 0;
   long finger_ = -1;  // the touch that is the stylus
