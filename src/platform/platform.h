@@ -24,6 +24,12 @@ struct DisplayProperties {
   int32_t formatFlags = 0;
 };
 
+// The properties of plain 16-bit memory of `width` x `height` pixels in rows, as every back-end
+// lays its frame buffer out.
+constexpr DisplayProperties RowMajorFrameBuffer(int32_t width, int32_t height) {
+  return DisplayProperties{width, height, 2, width * 2, 16, 0};
+}
+
 // The device's virtual key codes.
 namespace DeviceKey {
 constexpr uint16_t Left = 0x25;

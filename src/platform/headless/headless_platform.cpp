@@ -9,12 +9,7 @@ bool HeadlessPlatform::OpenDisplay(DisplayProperties* properties) {
   displayOpen_ = true;
   // A window that opens takes the focus; without it the game would not run a frame.
   events_.push_back(PlatformEvent{EventKind::FocusGained});
-  properties->width = width_;
-  properties->height = height_;
-  properties->xStep = 2;
-  properties->yStep = width_ * 2;
-  properties->bitsPerPixel = 16;
-  properties->formatFlags = 0;
+  *properties = RowMajorFrameBuffer(width_, height_);
   return true;
 }
 

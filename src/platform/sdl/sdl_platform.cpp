@@ -101,12 +101,7 @@ class SdlPlatform : public Platform {
       return false;
     }
     ApplyOrientation();
-    properties->width = kDisplayWidth;
-    properties->height = kDisplayHeight;
-    properties->xStep = 2;
-    properties->yStep = kDisplayWidth * 2;
-    properties->bitsPerPixel = 16;
-    properties->formatFlags = 0;
+    *properties = RowMajorFrameBuffer(kDisplayWidth, kDisplayHeight);
     return true;
   }
 

@@ -55,12 +55,7 @@ class WebPlatform : public Platform {
     // The page is in front when the game starts, as a window that opens takes the focus.
     queue_.Push(PlatformEvent{EventKind::FocusGained});
     ShowFrame();
-    properties->width = kDisplayWidth;
-    properties->height = kDisplayHeight;
-    properties->xStep = 2;
-    properties->yStep = kDisplayWidth * 2;
-    properties->bitsPerPixel = 16;
-    properties->formatFlags = 0;
+    *properties = RowMajorFrameBuffer(kDisplayWidth, kDisplayHeight);
     return true;
   }
 
