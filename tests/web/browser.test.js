@@ -212,6 +212,16 @@ describe("content packs", () => {
   });
 });
 
+describe("an unknown mission in the address", () => {
+  it("is named on the page", async () => {
+    const page = await openPage("?mission=Nowhere%20Bay");
+    await page.waitForFunction(() => document.body.dataset.finished !== undefined, null, {timeout: 30000});
+    assert.equal(await page.evaluate(() => document.body.dataset.finished), "2");
+    assert.match(await page.locator("#problems").textContent(), /Nowhere Bay/);
+    await page.context().close();
+  });
+});
+
 // Runs `script` with the native program headless in a fresh home; the folder it ran in.
 function runNative(script, mission) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "kestrel-web-"));

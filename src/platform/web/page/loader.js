@@ -12,7 +12,11 @@
 Module.canvas = document.getElementById("canvas");
 Module.noInitialRun = true;
 Module.print = (text) => console.log(text);
-Module.printErr = (text) => console.error(text);
+// What the game reports on standard error (a refusal, a file it cannot write) is for the player.
+Module.printErr = (text) => {
+  console.error(text);
+  kestrelProblem(text);
+};
 Module.kestrelCanvasShots = {};
 Module.kestrelDownloads = [];
 
