@@ -148,26 +148,28 @@ class WebPlatform : public Platform {
     return true;
   }
 
-  // The stylus from the mouse's left button or the first finger on the canvas.
-  void QueuePen(EventKind kind, double clientX, double clientY) {
+  // The stylus from the mouse's left button or the first finger on the canvas; false when the
+  // event is not the stylus's (a press off the picture, a release of a press made elsewhere).
+  bool QueuePen(EventKind kind, double clientX, double clientY) {
     PlatformEvent event{kind};
     const bool inside = PageToDisplay(clientX, clientY, &event);
     if (kind == EventKind::PenDown) {
-      if (!inside) return;  // a press must land on the picture
+      if (!inside) return false;  // a press must land on the picture
       penDown_ = true;
     } else if (kind == EventKind::PenUp) {
-      if (!penDown_) return;
+      if (!penDown_) return false;
       penDown_ = false;
       if (!inside) {  // lifted off the picture: where it left it
         event.x = penX_;
         event.y = penY_;
       }
     } else if (!inside) {
-      return;
+      return false;
     }
     penX_ = event.x;
     penY_ = event.y;
     queue_.Push(event);
+    return true;
   }
 
   static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* key, void* user) {
@@ -185,8 +187,9 @@ class WebPlatform : public Platform {
     const EventKind kind = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? EventKind::PenDown
                            : type == EMSCRIPTEN_EVENT_MOUSEUP ? EventKind::PenUp
                                                               : EventKind::PenMove;
-    self->QueuePen(kind, mouse->clientX, mouse->clientY);
-    return kind != EventKind::PenMove;
+    // The page keeps its own clicks, and the pointer's moves.
+    const bool stylus = self->QueuePen(kind, mouse->clientX, mouse->clientY);
+    return stylus && kind != EventKind::PenMove;
   }
 
   static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* touch, void* user) {
@@ -196,9 +199,7 @@ class WebPlatform : public Platform {
       if (!point.isChanged) continue;
       if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
         if (self->finger_ >= 0) continue;  // one stylus: later fingers are ignored
-        self->finger_ = point.identifier;
-        self->QueuePen(EventKind::PenDown, point.clientX, point.clientY);
-        if (!self->penDown_) self->finger_ = -1;
+        if (self->QueuePen(EventKind::PenDown, point.clientX, point.clientY)) self->finger_ = point.identifier;
       } else if (point.identifier == self->finger_) {
         const bool lifted = type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
         self->QueuePen(lifted ? EventKind::PenUp : EventKind::PenMove, point.clientX, point.clientY);
