@@ -2,8 +2,9 @@
 //
 // Before the game starts: core.bin, and every pack that packs.json beside the page lists
 // ({"packs": ["name.bin", ...]}), is fetched while the program loads, a progress bar filling
-// the canvas, and written to /packs of the in-memory file system. A pack that cannot be fetched is named on the page and the game
-// starts without it. The page's address chooses how the game starts:
+// the canvas, and written to /packs of the in-memory file system. A pack that cannot be fetched
+// is named on the page and the game starts without it. The page's address chooses how the game
+// starts:
 //   ?mission=NAME[&chopper=NAME][&weapon=NAME]...   straight into a mission
 //   ?script=URL                                       an input script, as headless runs run it
 //
