@@ -226,7 +226,11 @@ void Unpack20::CopyMatch(uint32_t length, uint32_t distance) {
   lastDist_ = distance;
   lastLength_ = length;
   destUnpSize_ -= static_cast<int32_t>(length);
-  if (windowFilled_ || distance <= unpPtr_) {
+  // Distance 0 (an old distance that damaged data calls up before any was set) wraps round to
+  // the whole window: before the window has been written round once, it too reaches back
+  // before the first byte.
+  const uint32_t reach = distance == 0 ? kWindowSize : distance;
+  if (windowFilled_ || reach <= unpPtr_) {
     const uint32_t before = unpPtr_;
     const uint32_t from = (unpPtr_ - distance) & kWindowMask;
     if (from + length <= kWindowSize && unpPtr_ + length <= kWindowSize) {
@@ -256,7 +260,7 @@ void Unpack20::CopyMatch(uint32_t length, uint32_t distance) {
     return;
   }
   // Damaged data reaching back before the first byte: what lies there is zero.
-  for (; length > 0; --length) PutByte(distance <= unpPtr_ ? window_[unpPtr_ - distance] : 0);
+  for (; length > 0; --length) PutByte(reach <= unpPtr_ ? window_[unpPtr_ - reach] : 0);
 }
 
 void Unpack20::Flush() {

@@ -15,13 +15,15 @@ using namespace archive_format;
 
 namespace {
 
-// Decodes `packed` straight through the decoder as one entry claiming `declaredSize` bytes; the
-// bytes it wrote.
-Bytes DecodeDirect(const Bytes& packed, uint32_t declaredSize) {
+// Decodes `packed` straight through the decoder as one entry claiming `declaredSize` bytes, in
+// a window that holds `windowFill` everywhere (what an earlier stream may have left); the bytes
+// it wrote.
+Bytes DecodeDirect(const Bytes& packed, uint32_t declaredSize, uint8_t windowFill = 0) {
   std::FILE* file = std::tmpfile();
   if (!packed.empty()) std::fwrite(packed.data(), 1, packed.size(), file);
   std::rewind(file);
-  std::vector<uint8_t> window(method20::kWindowSize), input(Unpack20::kInputBufferSize), output(declaredSize);
+  std::vector<uint8_t> window(method20::kWindowSize, windowFill), input(Unpack20::kInputBufferSize),
+      output(declaredSize);
   EntryStream stream(file, static_cast<uint32_t>(packed.size()), output.data(), declaredSize);
   Unpack20 decoder(window.data(), input.data());
   decoder.Unpack(stream, declaredSize, false);
@@ -198,6 +200,19 @@ TEST(DecoderFaults, DecodingOnOverStaleBufferBytes) {
   // Through the reader: a few hundred packed bytes claiming 4 MiB fail cleanly.
   Bytes out;
   EXPECT_FALSE(ExtractFromBytes(Build({Compressed("e", s.Finish(), Bytes(4u << 20, 'a'))}), "e", out));
+}
+
+// An old distance called up before any match set one is 0, which wraps round to the whole
+// window: before the window has been written round, that reaches back before the first byte and
+// reads zeros, never what an earlier stream left in the window.
+TEST(DecoderFaults, DistanceZeroReadsLeftoversOfAnEarlierStream) {
+  StreamWriter s;
+  s.LzTables();
+  s.Literal('a');
+  s.OldDistanceMatch(1, 5, 0);
+  const Bytes expected = {'a', 0, 0, 0, 0, 0};
+  EXPECT_EQ(DecodeDirect(s.Finish(), 6, 0xA5), expected);
+  EXPECT_EQ(DecodeDirect(s.Finish(), 6, 0x00), expected);
 }
 
 // --- The archive around it ---------------------------------------------------------------------
