@@ -6,7 +6,7 @@
 // bytes. Declared sizes are capped so that one input costs well under a millisecond.
 //
 // Checked: the decoder never writes more than an entry declares, and what it writes does not
-// depend on what an earlier input left in the window (it counts as zeros until written).
+// depend on what the window held before (it counts as zeros until written).
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -22,9 +22,12 @@ constexpr uint32_t kMaxDeclaredSize = 16u << 10;
 constexpr size_t kHeaderBytes = 6;
 
 // One decoder with its own window and input buffer, reused across inputs as the reader reuses
-// one along a solid archive.
+// one along a solid archive. Before each input the part of the window that inputs can write
+// gets its fill again, so every input meets a window that is all zeros or all stale bytes.
 struct Decoder {
-  explicit Decoder(uint8_t fill) : window(method20::kWindowSize, fill), input(Unpack20::kInputBufferSize, 0) {}
+  explicit Decoder(uint8_t fill) : fill(fill), window(method20::kWindowSize, fill), input(Unpack20::kInputBufferSize, 0) {}
+  void Refill() { std::memset(window.data(), fill, 2 * kMaxDeclaredSize); }
+  uint8_t fill;
   std::vector<uint8_t> window;
   std::vector<uint8_t> input;
   Unpack20 unpack{window.data(), input.data()};
@@ -53,6 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < kHeaderBytes) return 0;
   static Decoder zeroed(0x00);
   static Decoder stale(0xA5);  // a window full of another stream's leftovers
+  zeroed.Refill();
+  stale.Refill();
 
   const bool twoEntries = (data[0] & 1) != 0;
   const uint32_t declared = (data[1] | (data[2] << 8) | (data[3] << 16)) % (kMaxDeclaredSize + 1);
